@@ -1,0 +1,184 @@
+// One contract for both HTTP back ends (libcurl natively, WinHTTP under
+// Wine), checked against the real loopback server and its request log.
+
+#include "net/HttpClient.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "TestSupport.h"
+
+namespace lumora {
+namespace {
+
+using test::ServerBase;
+using test::ServerLog;
+using test::UniquePrefix;
+
+std::string Pattern(std::size_t N) {
+  std::string S(N, '\0');
+  for (std::size_t I = 0; I < N; ++I) S[I] = static_cast<char>((I % 4096) % 251);
+  return S;
+}
+
+bool HasLine(const std::string& Entry, const std::string& Line) {
+  return ("\n" + Entry + "\n").find("\n" + Line + "\n") != std::string::npos;
+}
+
+bool HasHeader(const std::string& Entry, const std::string& Name) {
+  std::string Lower;
+  for (char C : "\n" + Entry) Lower += static_cast<char>(tolower(static_cast<unsigned char>(C)));
+  return Lower.find("\n" + Name + ":") != std::string::npos;
+}
+
+TEST(HttpClient, GetSendsExactlyTheProgramsHeadersAndReturnsTheBody) {
+  const std::string Tag = UniquePrefix();
+  THttpClient Client;
+  EXPECT_EQ(Client.Get(ServerBase() + Tag + "/bytes/5000/page.html"), Pattern(5000));
+  EXPECT_EQ(Client.ResponseCode(), 200);
+  EXPECT_EQ(Client.ContentLength(), 5000);
+  EXPECT_EQ(Client.Host(), "127.0.0.1");
+
+  const auto Log = ServerLog(Tag);
+  ASSERT_EQ(Log.size(), 1u);
+  const std::string& E = Log[0];
+  EXPECT_TRUE(HasLine(E, "GET " + Tag + "/bytes/5000/page.html HTTP/1.1")) << E;
+  EXPECT_TRUE(HasLine(E, "User-Agent: Mozilla/3.0 (compatible; Indy Library)")) << E;
+  EXPECT_TRUE(HasLine(E, "Accept: text/html, */*")) << E;
+  for (const char* Forbidden : {"cookie", "authorization", "proxy-authorization", "referer",
+                                "accept-encoding", "proxy-connection"})
+    EXPECT_FALSE(HasHeader(E, Forbidden)) << Forbidden << " in\n" << E;
+}
+
+TEST(HttpClient, GetIntoBufferKeepsBinaryBytes) {
+  THttpClient Client;
+  TMemoryBuffer Body{'o', 'l', 'd'};
+  Client.Get(ServerBase() + "/bytes/300000/big.bin", Body);
+  const std::string Expected = Pattern(300000);
+  ASSERT_EQ(Body.size(), Expected.size());
+  EXPECT_TRUE(std::equal(Body.begin(), Body.end(), Expected.begin()));
+}
+
+TEST(HttpClient, BodiesWithoutLengthOrArrivingSlowlyArriveWhole) {
+  struct TCase {
+    const char* Path;
+    std::size_t Size;
+  } Cases[] = {{"/chunked/7777/x", 7777}, {"/slow/2000/150/x", 2000}, {"/bytes/0/empty", 0}};
+  for (const auto& C : Cases) {
+    THttpClient Client;
+    EXPECT_EQ(Client.Get(ServerBase() + C.Path), Pattern(C.Size)) << C.Path;
+  }
+}
+
+TEST(HttpClient, HeadReportsTheAnnouncedLengthOrMinusOne) {
+  struct TCase {
+    std::string Path;
+    std::int64_t Length;
+  } Cases[] = {{"/announce/10240/0/a.jpg", 10240},
+               {"/announce/3000000000/0/huge.jpg", 3000000000LL},
+               {"/chunked/100/a.jpg", -1},
+               {"/bytes/0/zero.jpg", 0}};
+  for (const auto& C : Cases) {
+    const std::string Tag = UniquePrefix();
+    THttpClient Client;
+    Client.Head(ServerBase() + Tag + C.Path);
+    EXPECT_EQ(Client.ContentLength(), C.Length) << C.Path;
+    const auto Log = ServerLog(Tag);
+    ASSERT_EQ(Log.size(), 1u);
+    EXPECT_EQ(Log[0].rfind("HEAD " + Tag + C.Path + " HTTP/1.1", 0), 0u) << Log[0];
+  }
+}
+
+TEST(HttpClient, ErrorRepliesAndRedirectsFailWithTheirStatus) {
+  struct TCase {
+    std::string Path;
+    int Status;
+  } Cases[] = {{"/status/404/a.jpg", 404}, {"/status/500/a.jpg", 500},
+               {"/redirect/301/a.jpg", 301}, {"/redirect/302/a.jpg", 302},
+               {"/redirect/307/a.jpg", 307}};
+  for (const auto& C : Cases) {
+    for (bool Head : {false, true}) {
+      const std::string Tag = UniquePrefix();
+      THttpClient Client;
+      int Got = 0;
+      try {
+        if (Head)
+          Client.Head(ServerBase() + Tag + C.Path);
+        else
+          EXPECT_EQ(Client.Get(ServerBase() + Tag + C.Path), "");
+      } catch (const EHttpError& E) {
+        Got = E.StatusCode();
+      }
+      EXPECT_EQ(Got, C.Status) << C.Path << (Head ? " HEAD" : " GET");
+      // The error reply's own length is still known; redirects are never followed.
+      if (C.Status) {
+        EXPECT_EQ(Client.ContentLength(), C.Status >= 400 ? 11 : 5) << C.Path;
+      }
+      EXPECT_EQ(ServerLog(Tag).size(), 1u) << C.Path;
+    }
+  }
+}
+
+TEST(HttpClient, NoReplyMeansStatusZeroAndNoLength) {
+  const std::string Addresses[] = {
+      "http://127.0.0.1:" + std::to_string(test::ClosedPort()) + "/a.jpg",
+      ServerBase() + "/short/100/50/a.jpg",  // closes before the announced end
+  };
+  for (const auto& A : Addresses) {
+    THttpClient Client;
+    TMemoryBuffer Body;
+    try {
+      Client.Get(A, Body);
+      ADD_FAILURE() << "no error for " << A;
+    } catch (const EHttpError& E) {
+      EXPECT_EQ(E.StatusCode(), 0) << A;
+    }
+    EXPECT_TRUE(Body.empty()) << A;
+  }
+  THttpClient Client;
+  EXPECT_THROW(Client.Head(Addresses[0]), EHttpError);
+  EXPECT_EQ(Client.ContentLength(), -1);
+  EXPECT_EQ(Client.ResponseCode(), 0);
+}
+
+TEST(HttpClient, OnlyPlainHttpIsRequested) {
+  const std::string Tag = UniquePrefix();
+  const std::string Port = ServerBase().substr(ServerBase().rfind(':'));
+  const std::string Refused[] = {"https://127.0.0.1" + Port + Tag + "/a.jpg",
+                                 "ftp://127.0.0.1" + Port + Tag + "/a.jpg",
+                                 "127.0.0.1" + Port + Tag + "/a.jpg", ""};
+  for (const auto& A : Refused) {
+    THttpClient Client;
+    EXPECT_THROW(Client.Get(A), EHttpError) << A;
+  }
+  EXPECT_TRUE(ServerLog(Tag).empty());
+}
+
+TEST(HttpClient, HostIsTheAddressHostEvenWhenTheRequestFails) {
+  struct TCase {
+    const char* Address;
+    const char* Host;
+  } Cases[] = {{"http://127.0.0.1:1/x", "127.0.0.1"},
+               {"http://user:secret@127.0.0.1:1/x", "127.0.0.1"},
+               {"http://[::1]:1/", "::1"},
+               {"nothing-here", ""}};
+  for (const auto& C : Cases) {
+    THttpClient Client;
+    EXPECT_THROW(Client.Get(C.Address), EHttpError) << C.Address;
+    EXPECT_EQ(Client.Host(), C.Host) << C.Address;
+  }
+}
+
+TEST(HttpClient, BothBackEndsSendTheSameRequestTarget) {
+  const std::string Tag = UniquePrefix();
+  THttpClient Client;
+  Client.Get(ServerBase() + Tag + "/bytes/1/a b\xE9\"x.jpg?q=1&r=/s#frag");
+  const auto Log = ServerLog(Tag);
+  ASSERT_EQ(Log.size(), 1u);
+  EXPECT_EQ(Log[0].rfind("GET " + Tag + "/bytes/1/a%20b%E9%22x.jpg?q=1&r=/s HTTP/1.1", 0), 0u)
+      << Log[0];
+}
+
+}  // namespace
+}  // namespace lumora
